@@ -290,6 +290,35 @@ TEST_F(MatrixViews, TheExponentStaysInSightAcrossAsARefusedExponentWidensIt) {
   }
 }
 
+// A display or order choice pressed with Space makes the choices anew: the keyboard stays on the
+// choice pressed, so that the next Tab goes on from it rather than from the panel's first control.
+TEST_F(MatrixViews, AChoicePressedWithSpaceKeepsTheKeyboard) {
+  const auto view = open(nullptr);
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  const auto choice = [&](const QString& title) -> QWidget* {
+    for (QWidget* widget : view->settingsRow()->findChildren<QWidget*>())
+      if ((widget->focusPolicy() & Qt::TabFocus) != 0)
+        for (const QLabel* label : widget->findChildren<QLabel*>())
+          if (label->text() == title) return widget;
+    return nullptr;
+  };
+  for (const char* title : {"Fraction", "Decimal", "A-Z", "Default"}) {
+    SCOPED_TRACE(title);
+    QWidget* pressed = choice(title);
+    ASSERT_NE(pressed, nullptr);
+    pressed->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), pressed);
+    QTest::keyClick(pressed, Qt::Key_Space);
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !view->isPreparing() && !view->refreshPending(); }));
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    QWidget* again = choice(title);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, pressed) << "the choices are made anew";
+    EXPECT_EQ(QApplication::focusWidget(), again);
+  }
+}
+
 // A line coming into the footer takes its height from the matrix area: the field being typed in,
 // at the area's lower edge, stays whole in sight rather than passing under the footer.
 TEST_F(MatrixViews, TheExponentAtTheAreasEdgeStaysInSightAsTheFooterComes) {

@@ -4,6 +4,7 @@
 #include "ChainPanels/ChainPanelText.hpp"
 #include "ChainPanels/MarkovChainMatrixControls.hpp"
 #include "ChainPanels/ZelvoraWorkspaceToolChoice.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 #include "Kit/ZelvoraFreedMemory.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
@@ -14,6 +15,7 @@
 #include "Tools/ChainToolPresentation.hpp"
 #include "Tools/RationalEngineJSON.hpp"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFutureWatcher>
@@ -132,6 +134,14 @@ class Rule : public QWidget {
  private:
   ZelvoraAppearanceColor color_ = ZelvoraPalette::border();
 };
+
+// The choice rows under `root`, in their order (the rows declare no meta-object of their own).
+std::vector<ZelvoraWorkspaceOptionRow*> optionRows(const QWidget& root) {
+  std::vector<ZelvoraWorkspaceOptionRow*> rows;
+  for (QWidget* widget : root.findChildren<QWidget*>())
+    if (auto* row = dynamic_cast<ZelvoraWorkspaceOptionRow*>(widget)) rows.push_back(row);
+  return rows;
+}
 
 void clear(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
@@ -403,6 +413,23 @@ void MarkovChainMatrixPanel::refresh() {
 }
 
 void MarkovChainMatrixPanel::buildSettings() {
+  // The rows are made anew for the choice just made: the keyboard on a choice goes to the same
+  // choice of the new rows, with its ring as it was, rather than to the panel.
+  std::optional<std::pair<std::size_t, std::size_t>> focused;
+  QWidget* focusedChoice = nullptr;
+  const QWidget* focus = QApplication::focusWidget();
+  if (settings_ != nullptr && focus != nullptr && settings_->isAncestorOf(focus)) {
+    const std::vector<ZelvoraWorkspaceOptionRow*> rows = optionRows(*settings_);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+      for (std::size_t index = 0; index < rows[row]->choices().size(); ++index) {
+        QWidget* choice = rows[row]->choices()[index];
+        if (choice != focus && !choice->isAncestorOf(focus)) continue;
+        focused = std::pair{row, index};
+        focusedChoice = choice;
+      }
+  }
+  std::optional<bool> ring;
+  if (focusedChoice != nullptr) ring = ZelvoraFocusRing::showsRing(focusedChoice);
   clear(settingsHolder_->layout());
   settings_ = new QWidget;
   QBoxLayout* row = ChainPanelText::row(settings_, 24);
@@ -420,6 +447,14 @@ void MarkovChainMatrixPanel::buildSettings() {
   row->addWidget(choice("State Order:", {{"default", "Default"}, {"az", "A-Z"}}, *calculation_->stateOrder(), false), 0,
                  Qt::AlignVCenter);
   settingsHolder_->layout()->addWidget(settings_);
+  if (!focused) return;
+  const std::vector<ZelvoraWorkspaceOptionRow*> rows = optionRows(*settings_);
+  if (focused->first >= rows.size() || focused->second >= rows[focused->first]->choices().size()) return;
+  QWidget* again = rows[focused->first]->choices()[focused->second];
+  // On screen now, as the rows would be on the next turn: a hidden control takes no focus.
+  if (isVisible()) settings_->show();
+  ZelvoraFocusRing::setShowsRing(again, *ring);
+  again->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shared_ptr<const ChainMatrixPresentation>& presentation,
